@@ -5,6 +5,7 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliConsole.h"
+#include "store/Registry.h"
 #include "ui/SessionLog.h"
 
 namespace {
@@ -18,11 +19,18 @@ struct CliCommand {
 const CliCommand kCommands[] = {
     {L"raw", L"raw URL|LABEL COMMAND...      log in and send each command, printing the replies", RunRawCommand},
     {L"login", L"login URL|LABEL               log in and print the features the server announced", RunLoginCommand},
+    {L"sites", L"sites                         list the saved sites: label, server, user, folder", RunSitesCommand},
+    {L"site-add",
+     L"site-add LABEL SERVER[:PORT] [USER [PASSWORD]] [--security plain|explicit|implicit] [--remote FOLDER] "
+     L"[--local FOLDER]  save a site",
+     RunSiteAddCommand},
+    {L"site-rm", L"site-rm LABEL [SERVER [USER]]  delete saved sites", RunSiteRemoveCommand},
 };
 
 void PrintUsage()
 {
-    PrintLine(L"usage: tarnwick-cli COMMAND ARGUMENTS...");
+    PrintLine(L"usage: tarnwick-cli [--registry KEY] COMMAND ARGUMENTS...");
+    PrintLine(L"--registry keeps sites and settings below another key of HKEY_CURRENT_USER than the product's.");
     PrintLine(L"A server is a saved site's label or a URL: ftp://user:password@host:port/path,");
     PrintLine(L"ftpes:// for explicit TLS, ftps:// for implicit TLS.");
     for (const CliCommand& command : kCommands)
@@ -33,17 +41,22 @@ void PrintUsage()
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 2) {
+    int first = 1;
+    if (argc > 2 && std::wstring(argv[1]) == L"--registry") {
+        SetProductKeyPath(argv[2]);
+        first = 3;
+    }
+    if (argc <= first) {
         PrintUsage();
         return 2;
     }
-    std::wstring name = argv[1];
+    std::wstring name = argv[first];
     for (const CliCommand& command : kCommands) {
         if (name != command.name)
             continue;
         InitSessionLog();
         ConsoleLogEcho echo;
-        return command.run(CliArguments(argv + 2, argv + argc));
+        return command.run(CliArguments(argv + first + 1, argv + argc));
     }
     PrintError(L"unknown command \"" + name + L"\"");
     PrintUsage();
