@@ -46,3 +46,21 @@ TEST(FtpUrl, BadUrlsSayWhy)
     EXPECT_FALSE(ParseFtpUrl(L"just-a-label", error));
     EXPECT_FALSE(ParseFtpUrl(L"ftp://host:%/", error));
 }
+
+TEST(FtpUrl, LineBreaksAndNulsAreRefusedWhereverTheyAreEncoded)
+{
+    std::wstring error;
+    EXPECT_FALSE(ParseFtpUrl(L"ftp://u:p@127.0.0.1:2121/a%0D%0ADELE%20x", error));
+    EXPECT_EQ(error, L"the path holds a line break or NUL character (%0D, %0A or %00)");
+    EXPECT_FALSE(ParseFtpUrl(L"ftp://u%0Ax:p@host/", error));
+    EXPECT_EQ(error, L"the user name holds a line break or NUL character (%0D, %0A or %00)");
+    EXPECT_FALSE(ParseFtpUrl(L"ftp://u:p%00w@host/", error));
+    EXPECT_EQ(error, L"the password holds a line break or NUL character (%0D, %0A or %00)");
+    EXPECT_FALSE(ParseFtpUrl(L"ftp://u:p@host/a%0db", error));
+    EXPECT_FALSE(ParseFtpUrl(L"ftp://u:p@host/a\nb", error));  // not encoded at all
+
+    // Other control-free encodings still pass.
+    auto fine = ParseFtpUrl(L"ftp://u:p@host/a%09b%25", error);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->path, L"/a\tb%");
+}
