@@ -5,6 +5,7 @@
 
 #include "app/cli/CliCommands.h"
 #include "app/cli/CliConsole.h"
+#include "app/cli/CliServer.h"
 #include "store/Registry.h"
 #include "ui/SessionLog.h"
 
@@ -48,8 +49,9 @@ const CliCommand kCommands[] = {
 
 void PrintUsage()
 {
-    PrintLine(L"usage: tarnwick-cli [--registry KEY] COMMAND ARGUMENTS...");
+    PrintLine(L"usage: tarnwick-cli [--registry KEY] [--allow-plain] COMMAND ARGUMENTS...");
     PrintLine(L"--registry keeps sites and settings below another key of HKEY_CURRENT_USER than the product's.");
+    PrintLine(L"--allow-plain logs in without TLS, the password in clear text, when a server refuses AUTH TLS.");
     PrintLine(L"A server is a saved site's label or a URL: ftp://user:password@host:port/path,");
     PrintLine(L"ftpes:// for explicit TLS, ftps:// for implicit TLS.");
     for (const CliCommand& command : kCommands)
@@ -61,9 +63,17 @@ void PrintUsage()
 int wmain(int argc, wchar_t** argv)
 {
     int first = 1;
-    if (argc > 2 && std::wstring(argv[1]) == L"--registry") {
-        SetProductKeyPath(argv[2]);
-        first = 3;
+    for (;;) {
+        std::wstring option = first < argc ? argv[first] : L"";
+        if (option == L"--registry" && first + 1 < argc) {
+            SetProductKeyPath(argv[first + 1]);
+            first += 2;
+        } else if (option == L"--allow-plain") {
+            AllowPlainLogIns();
+            ++first;
+        } else {
+            break;
+        }
     }
     if (argc <= first) {
         PrintUsage();
