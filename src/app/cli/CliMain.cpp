@@ -64,9 +64,10 @@ const CliCommand kCommands[] = {
 
 void PrintUsage()
 {
-    PrintLine(L"usage: tarnwick-cli [--registry KEY] [--allow-plain] COMMAND ARGUMENTS...");
+    PrintLine(L"usage: tarnwick-cli [--registry KEY] [--allow-plain] [--trust-fingerprint SHA256] COMMAND ARGUMENTS...");
     PrintLine(L"--registry keeps sites and settings below another key of HKEY_CURRENT_USER than the product's.");
     PrintLine(L"--allow-plain logs in without TLS, the password in clear text, when a server refuses AUTH TLS.");
+    PrintLine(L"--trust-fingerprint accepts the server certificate with this SHA-256 fingerprint although it does not verify.");
     PrintLine(L"A server is a saved site's label or a URL: ftp://user:password@host:port/path,");
     PrintLine(L"ftpes:// for explicit TLS, ftps:// for implicit TLS.");
     for (const CliCommand& command : kCommands)
@@ -86,6 +87,14 @@ int wmain(int argc, wchar_t** argv)
         } else if (option == L"--allow-plain") {
             AllowPlainLogIns();
             ++first;
+        } else if (option == L"--trust-fingerprint" && first + 1 < argc) {
+            if (!TrustFingerprint(argv[first + 1])) {
+                PrintError(L"\"" + std::wstring(argv[first + 1]) +
+                           L"\" is not a SHA-256 fingerprint: 64 hex digits, with or without \":\" between the pairs");
+                FlushOutput();
+                return 2;
+            }
+            first += 2;
         } else {
             break;
         }
